@@ -1,0 +1,3 @@
+#include "Error.h"
+
+EHabitraError::EHabitraError(QString message) : m_message(std::move(message)), m_what(m_message.toUtf8()) {}
