@@ -95,7 +95,7 @@ TTimes Import(const QString& file, const QString& data) {
     int imported = 0;
     Measure(times.Write, times.WriteFaults, [&] {
         TImportWriter writer(items, counter);
-        imported = writer.Write(rows, false, [](int, int) { return true; }).Imported;
+        imported = writer.Write(*session, rows, false, [](int, int) { return true; }).Imported;
     });
     if (imported != ItemCount) {
         std::fprintf(stderr, "imported %d of %d items\n", imported, ItemCount);

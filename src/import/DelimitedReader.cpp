@@ -1,7 +1,5 @@
 #include "DelimitedReader.h"
 
-#include "ImportText.h"
-
 #include <QHash>
 #include <array>
 #include <cstring>
@@ -19,36 +17,17 @@ int LineBreaks(QByteArrayView bytes) {
     }
     return breaks;
 }
-
-QString CellText(QByteArrayView bytes, bool windows1252) {
-    if (bytes.isEmpty()) {
-        return {};
-    }
-    return windows1252 ? TImportText::FromWindows1252(bytes) : QString::fromUtf8(bytes);
-}
 } // namespace
 
-bool TImportRecord::IsBlank() const {
-    for (const QString& cell : Cells) {
-        if (!cell.trimmed().isEmpty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::vector<TImportRecord> TDelimitedReader::Read(QByteArrayView bytes, bool windows1252, char separator,
-                                                  int limit) {
-    std::vector<TImportRecord> records;
+TImportRecords TDelimitedReader::Read(const QByteArray& file, TValueBytes kind, char separator, int limit) {
+    TImportRecords records(file, kind);
+    const QByteArrayView bytes(file);
     const qsizetype n = bytes.size();
     const char* const data = bytes.data();
     qsizetype i = 0;
     int line = 1;
-    qsizetype width = 0; // values of the record before, to reserve room for
-    while (i < n && (limit < 0 || int(records.size()) < limit)) {
-        TImportRecord record;
-        record.Line = line;
-        record.Cells.reserve(width);
+    while (i < n && (limit < 0 || int(records.Size()) < limit)) {
+        records.StartRecord(line, i);
         bool endOfRecord = false;
         while (!endOfRecord) {
             // The value's bytes are those from `from` to `to`, unless a doubled quote or text after the
@@ -92,7 +71,9 @@ std::vector<TImportRecord> TDelimitedReader::Read(QByteArrayView bytes, bool win
                     closed = true;
                     break;
                 }
-                record.Unclosed = record.Unclosed || !closed;
+                if (!closed) {
+                    records.MarkUnclosed();
+                }
             }
             const qsizetype start = i;
             while (i < n && data[i] != separator && data[i] != '\n' && data[i] != '\r') {
@@ -107,8 +88,11 @@ std::vector<TImportRecord> TDelimitedReader::Read(QByteArrayView bytes, bool win
                     to = i;
                 }
             }
-            record.Cells.append(
-                CellText(isJoined ? QByteArrayView(joined) : bytes.sliced(from, to - from), windows1252));
+            if (isJoined) {
+                records.AppendJoinedCell(std::move(joined));
+            } else {
+                records.AppendCell(from, to);
+            }
             if (i < n && data[i] == separator) {
                 ++i;
                 continue;
@@ -122,14 +106,12 @@ std::vector<TImportRecord> TDelimitedReader::Read(QByteArrayView bytes, bool win
                 ++line;
             }
         }
-        width = record.Cells.size();
-        records.push_back(std::move(record));
     }
     return records;
 }
 
-std::vector<TImportRecord> TDelimitedReader::Read(QStringView text, QChar separator, int limit) {
-    return Read(text.toUtf8(), false, separator.toLatin1(), limit);
+TImportRecords TDelimitedReader::Read(QStringView text, QChar separator, int limit) {
+    return Read(text.toUtf8(), vbUtf8, separator.toLatin1(), limit);
 }
 
 QChar TDelimitedReader::DetectSeparator(QStringView text) {
@@ -143,12 +125,13 @@ char TDelimitedReader::DetectSeparator(QByteArrayView bytes) {
     int bestScore = 0;
     for (const char separator : candidates) {
         // Windows-1252 read as UTF-8 splits the same: only the values' texts would differ.
-        const std::vector<TImportRecord> records = Read(bytes, false, separator, sample);
+        const TImportRecords records =
+            Read(QByteArray::fromRawData(bytes.data(), bytes.size()), vbUnsureUtf8, separator, sample);
         // The most common number of values among the lines that are not blank, and how many lines have it.
         QHash<qsizetype, int> counts;
-        for (const TImportRecord& record : records) {
-            if (!record.IsBlank() && record.Cells.size() > 1) {
-                ++counts[record.Cells.size()];
+        for (size_t r = 0; r < records.Size(); ++r) {
+            if (!records[r].IsBlank() && records[r].Size() > 1) {
+                ++counts[records[r].Size()];
             }
         }
         int score = 0;

@@ -53,14 +53,14 @@ TImportSession MakeSession(const TImportSetup& setup, const QString& fileName) {
 }
 
 // Writes under a progress dialog; Cancel rolls everything back.
-TImportResult WriteRows(const TImportSetup& setup, const std::vector<TImportRow>& rows, bool duplicates,
-                        QWidget* parent) {
+TImportResult WriteRows(const TImportSetup& setup, const TImportSession& session,
+                        const std::vector<TImportRow>& rows, bool duplicates, QWidget* parent) {
     QProgressDialog progress(parent);
     SetUpProgress(progress, QStringLiteral("ImportProgress"), LocalText("Import.Title", "Data import"),
                   LocalText("Import.Cancel", "Annuller"), 300);
     progress.setLabelText(LocalText("Import.Writing", "Genstandene skrives i registeret ..."));
     TImportWriter writer(*setup.Items, *setup.Counter);
-    return writer.Write(rows, duplicates, [&](int done, int total) {
+    return writer.Write(session, rows, duplicates, [&](int done, int total) {
         progress.setMaximum(total);
         progress.setValue(done);
         QCoreApplication::processEvents();
@@ -101,7 +101,7 @@ qint64 RunImportCommand(const TImportSetup& setup, QWidget* parent, const QStrin
         }
         TImportResult result;
         try {
-            result = WriteRows(setup, rows, duplicates, parent);
+            result = WriteRows(setup, session, rows, duplicates, parent);
         } catch (const EImportCancelled&) {
             Dialogs::MessageDlg(
                 LocalText("Import.Cancelled", "Importen er afbrudt. Intet er skrevet i registeret."),

@@ -39,8 +39,8 @@ int ReadNumber(QStringView text, qsizetype& at, int most, int& value) {
 
 // Three numbers between one separator written twice ("-", "." or "/"), perhaps followed by a time of
 // midnight, as spreadsheets write a date cell of a date-time column.
-std::optional<TDateParts> SplitDate(const QString& whole) {
-    const QStringView text = QStringView(whole).trimmed();
+std::optional<TDateParts> SplitDate(QStringView whole) {
+    const QStringView text = whole.trimmed();
     TDateParts parts;
     qsizetype at = 0;
     int month = 0;
@@ -87,7 +87,7 @@ const TFormatSettings& AmountSettings(TDecimalConvention convention) {
 }
 
 // Digits, separators and a sign only: the common case, read without looking for a currency.
-bool PlainAmount(const QString& text) {
+bool PlainAmount(QStringView text) {
     for (const QChar c : text) {
         if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
               c == QLatin1Char(',') || c == QLatin1Char('-'))) {
@@ -156,11 +156,11 @@ TImportConventions TImportConventions::Detect(const QStringList& amounts, const 
     return conventions;
 }
 
-std::optional<TMoney> TImportConventions::ReadAmount(const QString& text) const {
+std::optional<TMoney> TImportConventions::ReadAmount(QStringView text) const {
     if (PlainAmount(text)) {
         return TMoney::Parse(text, AmountSettings(Decimal));
     }
-    QString value = WithoutCurrency(text);
+    QString value = WithoutCurrency(text.toString());
     // Blanks (also the no-break blank spreadsheets group with) may group thousands.
     value.remove(QLatin1Char(' '));
     value.remove(QChar(0x00A0));
@@ -169,7 +169,7 @@ std::optional<TMoney> TImportConventions::ReadAmount(const QString& text) const 
     return TMoney::Parse(value, AmountSettings(Decimal));
 }
 
-std::optional<QDate> TImportConventions::ReadDate(const QString& text, const QDate& today) const {
+std::optional<QDate> TImportConventions::ReadDate(QStringView text, const QDate& today) const {
     const auto parts = SplitDate(text);
     if (!parts) {
         return std::nullopt;

@@ -31,8 +31,8 @@ public:
 
     // "1.234,50", "-1234,5", "1 234,50" or "kr. 1.234,50" by the decimal convention; no value for a
     // text that is no amount, or has more than two decimals.
-    std::optional<TMoney> ReadAmount(const QString& text) const;
+    std::optional<TMoney> ReadAmount(QStringView text) const;
     // "31-12-2024", "31.12.2024", "31/12/24", "2024-12-31" by the date order. A two-digit year is the
     // latest year with those digits that is not after this year.
-    std::optional<QDate> ReadDate(const QString& text, const QDate& today = QDate::currentDate()) const;
+    std::optional<QDate> ReadDate(QStringView text, const QDate& today = QDate::currentDate()) const;
 };

@@ -256,10 +256,10 @@ QString TImportDialog::FieldCaption(const QString& field) const {
 void TImportDialog::FillPreview() {
     m_filling = true;
     const int columns = m_session.ColumnCount();
-    const std::vector<TImportRecord>& records = m_session.Records();
+    const TImportRecords& records = m_session.Records();
     const QStringList headings = m_session.Headings();
     const size_t first = m_session.Mapping().HasHeadings ? 1 : 0;
-    const int rows = int(std::min(records.size() - std::min(records.size(), first), size_t(PreviewRows)));
+    const int rows = int(std::min(records.Size() - std::min(records.Size(), first), size_t(PreviewRows)));
     PreviewGrid->clear();
     PreviewGrid->setColumnCount(columns);
     PreviewGrid->setRowCount(rows + 1);
@@ -299,10 +299,10 @@ void TImportDialog::FillPreview() {
         m_columnBoxes.push_back(box);
     }
     for (int r = 0; r < rows; ++r) {
-        const TImportRecord& record = records[first + size_t(r)];
-        lineNumbers << QString::number(record.Line);
-        for (int c = 0; c < columns && c < record.Cells.size(); ++c) {
-            QString cell = record.Cells[c];
+        const TImportRecordView record = records[first + size_t(r)];
+        lineNumbers << QString::number(record.Line());
+        for (int c = 0; c < columns && c < record.Size(); ++c) {
+            QString cell = record.Cell(c);
             cell.replace(QLatin1Char('\n'), QChar(0x21B5)).remove(QLatin1Char('\r'));
             PreviewGrid->setItem(r + 1, c, new QTableWidgetItem(cell));
         }

@@ -9,7 +9,7 @@ TImportSession::TImportSession(TImportText text, THeaderMatcher matcher, TImport
     m_readable = m_text.Readable(m_encoding);
     m_separator = QLatin1Char(TDelimitedReader::DetectSeparator(m_readable));
     Parse();
-    m_mapping.HasHeadings = !m_records.empty() && m_matcher.LooksLikeHeadings(m_records.front().Cells);
+    m_mapping.HasHeadings = !m_records.IsEmpty() && m_matcher.LooksLikeHeadings(m_records[0].Cells());
     Propose();
 }
 
@@ -32,20 +32,24 @@ void TImportSession::SetHasHeadings(bool headings) {
 }
 
 void TImportSession::Parse() {
-    m_records = TDelimitedReader::Read(m_readable, m_encoding == ieWindows1252, m_separator.toLatin1());
+    // The text decides what the bytes are; a file read as UTF-8 against what it holds may have faults.
+    const TValueBytes kind = m_encoding == ieWindows1252                           ? vbWindows1252
+                             : m_encoding == ieUtf8 && m_text.Detected() != ieUtf8 ? vbUnsureUtf8
+                                                                                   : vbUtf8;
+    m_records = TDelimitedReader::Read(m_readable, kind, m_separator.toLatin1());
 }
 
 QStringList TImportSession::Headings() const {
-    return m_mapping.HasHeadings && !m_records.empty() ? m_records.front().Cells : QStringList();
+    return m_mapping.HasHeadings && !m_records.IsEmpty() ? m_records[0].Cells() : QStringList();
 }
 
 void TImportSession::Propose() {
     qsizetype columns = 0;
-    if (m_mapping.HasHeadings && !m_records.empty()) {
-        columns = m_records.front().Cells.size();
+    if (m_mapping.HasHeadings && !m_records.IsEmpty()) {
+        columns = m_records[0].Size();
     } else {
-        for (const TImportRecord& record : m_records) {
-            columns = std::max(columns, record.Cells.size());
+        for (size_t r = 0; r < m_records.Size(); ++r) {
+            columns = std::max(columns, m_records[r].Size());
         }
     }
     m_mapping.ColumnFields = m_mapping.HasHeadings ? m_matcher.Propose(Headings()) : QStringList();
@@ -67,9 +71,10 @@ void TImportSession::Propose() {
         }
         QStringList& values = type == ftBCD ? amounts : dates;
         // A sample is enough to tell the conventions.
-        for (size_t r = size_t(first); r < m_records.size() && r < size_t(first) + 2000; ++r) {
-            if (c < m_records[r].Cells.size() && !m_records[r].Cells[c].trimmed().isEmpty()) {
-                values << m_records[r].Cells[c];
+        for (size_t r = size_t(first); r < m_records.Size() && r < size_t(first) + 2000; ++r) {
+            const QString value = m_records[r].Cell(c);
+            if (!value.trimmed().isEmpty()) {
+                values << value;
             }
         }
     }
@@ -92,4 +97,16 @@ void TImportSession::SetColumnField(int column, const QString& field) {
 
 std::vector<TImportRow> TImportSession::Rows() const {
     return m_validator.Check(m_records, m_mapping);
+}
+
+std::vector<QVariant> TImportSession::Values(const TImportRow& row) const {
+    std::vector<TImportValue> values;
+    QStringList problems;
+    const TImportReading reading = m_validator.Reading(m_mapping); // the values may refer to it
+    m_validator.Read(m_records[row.Record], reading, values, problems);
+    std::vector<QVariant> variants;
+    for (const TImportValue& value : values) {
+        variants.push_back(value.ToVariant());
+    }
+    return variants;
 }

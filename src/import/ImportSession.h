@@ -2,7 +2,7 @@
 
 #include "HeaderMatcher.h"
 #include "ImportMapping.h"
-#include "ImportRecord.h"
+#include "ImportRecords.h"
 #include "ImportRow.h"
 #include "ImportText.h"
 #include "ImportValidator.h"
@@ -26,7 +26,7 @@ public:
     // Whether the first line holds headings: the mapping is proposed anew from them (or left empty).
     void SetHasHeadings(bool headings);
 
-    const std::vector<TImportRecord>& Records() const { return m_records; }
+    const TImportRecords& Records() const { return m_records; }
     int ColumnCount() const { return int(m_mapping.ColumnFields.size()); }
     QStringList Headings() const;
     const TImportMapping& Mapping() const { return m_mapping; }
@@ -38,6 +38,8 @@ public:
 
     // Every row checked by the mapping in force.
     std::vector<TImportRow> Rows() const;
+    // A row's values by the mapping in force, in the order of the item table's fields.
+    std::vector<QVariant> Values(const TImportRow& row) const;
     const TImportValidator& Validator() const { return m_validator; }
 
 private:
@@ -51,6 +53,6 @@ private:
     TImportEncoding m_encoding;
     QChar m_separator;
     QByteArray m_readable; // the file's bytes as the reader takes them, shared with m_text where they can be
-    std::vector<TImportRecord> m_records;
+    TImportRecords m_records{{}, vbUtf8};
     TImportMapping m_mapping;
 };

@@ -12,9 +12,9 @@ bool StartsWithUtf16Mark(const QByteArray& bytes) {
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF),
-// told without decoding them; stops at the first fault.
-bool ValidUtf8(const QByteArray& bytes) {
+} // namespace
+
+bool TImportText::IsValidUtf8(QByteArrayView bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* const end = p + bytes.size();
     while (p < end) {
@@ -52,29 +52,32 @@ bool ValidUtf8(const QByteArray& bytes) {
     return true;
 }
 
+namespace {
 // The characters of 0x80 to 0x9F in Windows-1252; 0 where the code page has none.
 constexpr char16_t HighControls[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
                                        0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// Windows-1252 read by its table; false when a byte the code page leaves undefined turns up, which
-// the converter then reads.
-bool DecodeWindows1252(QByteArrayView bytes, QString& text) {
-    text.resize(bytes.size());
-    QChar* out = text.data();
+// The character of a Windows-1252 byte; 0 for a byte the code page leaves undefined, which only the
+// converter reads.
+char16_t Windows1252Code(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x80 && b < 0xA0 ? HighControls[b - 0x80] : char16_t(b);
+}
+
+// Windows-1252 bytes as text into room for as many characters; how many were written, or -1 when an
+// undefined byte turns up.
+qsizetype Windows1252Into(QByteArrayView bytes, QChar* out) {
+    QChar* const start = out;
     for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        char16_t code = b;
-        if (b >= 0x80 && b < 0xA0) {
-            code = HighControls[b - 0x80];
-            if (code == 0) {
-                return false;
-            }
+        const char16_t code = Windows1252Code(c);
+        if (code == 0 && c != 0) {
+            return -1;
         }
         *out++ = QChar(code);
     }
-    return true;
+    return out - start;
 }
 } // namespace
 
@@ -87,7 +90,7 @@ TImportText::TImportText(QByteArray bytes) : m_bytes(std::move(bytes)) {
     } else if (m_bytes.contains('\0')) {
         throw EImportError(LocalText("Import.NotText", "Filen er ikke en tekstfil"));
     } else {
-        m_detected = ValidUtf8(m_bytes) ? ieUtf8 : ieWindows1252;
+        m_detected = IsValidUtf8(m_bytes) ? ieUtf8 : ieWindows1252;
     }
 }
 
@@ -145,8 +148,8 @@ QByteArray TImportText::Readable(TImportEncoding encoding) const {
 }
 
 QString TImportText::FromWindows1252(QByteArrayView bytes) {
-    QString text;
-    if (DecodeWindows1252(bytes, text)) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    if (Windows1252Into(bytes, text.data()) >= 0) {
         return text;
     }
     QStringDecoder decoder("windows-1252");
@@ -163,4 +166,63 @@ QString TImportText::EncodingName(TImportEncoding encoding) {
         return QStringLiteral("UTF-16");
     }
     return {};
+}
+
+QString TImportText::ValueText(QByteArrayView bytes, TValueBytes kind) {
+    if (bytes.isEmpty()) {
+        return {};
+    }
+    return kind == vbWindows1252 ? FromWindows1252(bytes) : QString::fromUtf8(bytes);
+}
+
+qsizetype TImportText::ValueLength(QByteArrayView bytes, TValueBytes kind) {
+    switch (kind) {
+    case vbWindows1252:
+        return bytes.size();
+    case vbUnsureUtf8:
+        return ValueText(bytes, kind).size();
+    case vbUtf8:
+        break;
+    }
+    // A character takes one UTF-16 unit per lead byte, two when it is past U+FFFF (a four-byte form).
+    qsizetype length = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        length += (b & 0xC0) != 0x80 ? 1 : 0;
+        length += b >= 0xF0 ? 1 : 0;
+    }
+    return length;
+}
+
+QByteArrayView TImportText::ValueUtf8(QByteArrayView bytes, TValueBytes kind, QByteArray& buffer) {
+    switch (kind) {
+    case vbUtf8:
+        return bytes;
+    case vbUnsureUtf8:
+        buffer = QString::fromUtf8(bytes).toUtf8();
+        return buffer;
+    case vbWindows1252:
+        break;
+    }
+    buffer.resize(bytes.size() * 3);
+    char* out = buffer.data();
+    for (const char c : bytes) {
+        const char16_t code = Windows1252Code(c);
+        if (code == 0 && c != 0) {
+            buffer = FromWindows1252(bytes).toUtf8();
+            return buffer;
+        }
+        if (code < 0x80) {
+            *out++ = char(code);
+        } else if (code < 0x800) {
+            *out++ = char(0xC0 | (code >> 6));
+            *out++ = char(0x80 | (code & 0x3F));
+        } else {
+            *out++ = char(0xE0 | (code >> 12));
+            *out++ = char(0x80 | ((code >> 6) & 0x3F));
+            *out++ = char(0x80 | (code & 0x3F));
+        }
+    }
+    buffer.truncate(out - buffer.constData());
+    return buffer;
 }

@@ -5,6 +5,9 @@
 #include <QString>
 
 enum TImportEncoding { ieUtf8, ieWindows1252, ieUtf16 };
+// How the bytes of a value read: well-formed UTF-8, UTF-8 that may have faults (a file the user reads
+// as UTF-8 against what it holds), or Windows-1252.
+enum TValueBytes { vbUtf8, vbUnsureUtf8, vbWindows1252 };
 
 // The bytes of a file to import and how they turn into text: UTF-8 with or without a byte-order mark,
 // Windows-1252 as the program's own export writes, or UTF-16 with its mark as some spreadsheets save.
@@ -27,6 +30,16 @@ public:
     static QString FromWindows1252(QByteArrayView bytes);
 
     static QString EncodingName(TImportEncoding encoding);
+
+    // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past
+    // U+10FFFF), told without decoding them.
+    static bool IsValidUtf8(QByteArrayView bytes);
+    // A value's bytes as text; faults in UTF-8 read as replacement characters.
+    static QString ValueText(QByteArrayView bytes, TValueBytes kind);
+    // The length of a value's text, in UTF-16 units as a field counts them.
+    static qsizetype ValueLength(QByteArrayView bytes, TValueBytes kind);
+    // A value's text as well-formed UTF-8: the bytes themselves where they are, else written into `buffer`.
+    static QByteArrayView ValueUtf8(QByteArrayView bytes, TValueBytes kind, QByteArray& buffer);
 
 private:
     QByteArray m_bytes;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ImportMapping.h"
-#include "ImportRecord.h"
+#include "ImportRecords.h"
 #include "ImportRow.h"
 #include "StoredItemKeys.h"
 #include "store/Field.h"
@@ -10,6 +10,14 @@
 #include <QHash>
 #include <QSet>
 #include <vector>
+
+// What reading records by one mapping takes, made once for all of them.
+struct TImportReading {
+    const TImportMapping* Mapping = nullptr;
+    std::vector<int> ColumnFields;      // per column the index of its field, -1 for a column that is ignored
+    QByteArray FixedCategory;           // in UTF-8
+    QHash<QByteArray, bool> Categories; // values of the category column seen, and whether they are one
+};
 
 // Reads every record of a file into item values by the user's mapping and checks them before anything
 // is written: an amount or date that does not read, a text longer than its field, a category that is
@@ -22,8 +30,12 @@ public:
     TImportValidator(std::vector<TFieldDef> fields, QSet<QString> categories, TStoredItemKeys stored);
 
     // The rows of the records, blank lines left out, the headings line too when the mapping says so.
-    std::vector<TImportRow> Check(const std::vector<TImportRecord>& records,
-                                  const TImportMapping& mapping) const;
+    std::vector<TImportRow> Check(const TImportRecords& records, const TImportMapping& mapping) const;
+    TImportReading Reading(const TImportMapping& mapping) const;
+    // The values of a record by the reading's mapping, in the order of the fields, as its check read
+    // them; the problems reading them are added to `problems`.
+    void Read(const TImportRecordView& record, const TImportReading& reading,
+              std::vector<TImportValue>& values, QStringList& problems) const;
 
     // The captions problems name the fields by, per field name (the active language's); a field
     // without one is named by its stored name.
@@ -33,9 +45,11 @@ public:
     int FieldIndex(const QString& name) const;
 
 private:
-    TImportRow CheckRecord(const TImportRecord& record, const TImportMapping& mapping,
-                           const std::vector<int>& columnFields) const;
-    void ReadValue(TImportRow& row, int field, const QString& text, const TImportMapping& mapping) const;
+    TImportRow CheckRecord(const TImportRecordView& record, TImportReading& reading,
+                           std::vector<TImportValue>& values) const;
+    void ReadValue(TImportValue& value, const TFieldDef& field, QByteArrayView bytes, TValueBytes kind,
+                   const TImportMapping& mapping, QStringList& problems) const;
+    bool IsCategory(const TImportValue& value, TImportReading& reading) const;
     QString Caption(const TFieldDef& field) const { return m_captions.value(field.Name, field.Name); }
 
     std::vector<TFieldDef> m_fields;

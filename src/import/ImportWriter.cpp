@@ -1,6 +1,7 @@
 #include "ImportWriter.h"
 
 #include "ImportError.h"
+#include "ImportSession.h"
 
 #include "store/Error.h"
 #include "store/ItemFields.h"
@@ -9,7 +10,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 namespace {
 const QString CounterSchema = QStringLiteral("Counter");
@@ -59,6 +59,32 @@ bool IsoDate(const QDate& date, QByteArray& buffer) {
     return true;
 }
 
+// The picture numbers handed out, one record each, many records to a statement: a recursive count in
+// one statement takes twice as long.
+void InsertNumbers(TSqliteDatabase& db, const QString& table, const QString& field, qint64 first, int count) {
+    constexpr int perStatement = 250;
+    const auto insert = [&](int rows, int times) {
+        QStringList marks;
+        for (int r = 0; r < rows; ++r) {
+            marks << QStringLiteral("(?)");
+        }
+        TSqliteStatement numbers(
+            db,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(table, field, marks.join(QLatin1Char(','))));
+        for (int t = 0; t < times; ++t) {
+            for (int r = 1; r <= rows; ++r) {
+                numbers.Bind(r, QVariant(first++));
+            }
+            numbers.Execute();
+            numbers.Reset();
+        }
+    };
+    insert(perStatement, count / perStatement);
+    if (count % perStatement != 0) {
+        insert(count % perStatement, 1);
+    }
+}
+
 QString SqlTable(const TTable& table, const QString& schema) {
     return QuotedName(schema) + QLatin1Char('.') +
            QuotedName(QFileInfo(table.TableName()).completeBaseName());
@@ -67,19 +93,20 @@ QString SqlTable(const TTable& table, const QString& schema) {
 
 TImportWriter::TImportWriter(TTable& items, TTable& counter) : m_items(items), m_counter(counter) {}
 
-TImportResult TImportWriter::Write(const std::vector<TImportRow>& rows, bool duplicates,
-                                   const TProgress& progress) {
+TImportResult TImportWriter::Write(const TImportSession& session, const std::vector<TImportRow>& rows,
+                                   bool duplicates, const TProgress& progress) {
     TImportResult result;
     // Both tables end what they have in hand and read their records anew afterwards, also on failure.
     m_counter.WriteThrough([&](TSqliteDatabase&) {
         m_items.WriteThrough(
-            [&](TSqliteDatabase& db) { result = WriteInto(db, rows, duplicates, progress); });
+            [&](TSqliteDatabase& db) { result = WriteInto(db, session, rows, duplicates, progress); });
     });
     return result;
 }
 
-TImportResult TImportWriter::WriteInto(TSqliteDatabase& db, const std::vector<TImportRow>& rows,
-                                       bool duplicates, const TProgress& progress) {
+TImportResult TImportWriter::WriteInto(TSqliteDatabase& db, const TImportSession& session,
+                                       const std::vector<TImportRow>& rows, bool duplicates,
+                                       const TProgress& progress) {
     int total = 0;
     for (const TImportRow& row : rows) {
         total += IsWritten(row, duplicates) ? 1 : 0;
@@ -110,16 +137,7 @@ TImportResult TImportWriter::WriteInto(TSqliteDatabase& db, const std::vector<TI
             number = last.Int64(0);
         }
     }
-    // The picture numbers handed out, one record each, in one statement.
-    {
-        TSqliteStatement numbers(
-            db, QStringLiteral("WITH RECURSIVE n(x) AS (SELECT ?1 UNION ALL SELECT x + 1 FROM n "
-                               "WHERE x < ?2) INSERT INTO %1 (%2) SELECT x FROM n")
-                    .arg(counterTable, counterField));
-        numbers.Bind(1, QVariant(number + 1));
-        numbers.Bind(2, QVariant(number + total));
-        numbers.Execute();
-    }
+    InsertNumbers(db, counterTable, counterField, number + 1, total);
     // Many items into a small register: its indexes are built again once, instead of record by record.
     const QString itemTable = QFileInfo(m_items.TableName()).completeBaseName();
     QStringList indexes;
@@ -130,27 +148,28 @@ TImportResult TImportWriter::WriteInto(TSqliteDatabase& db, const std::vector<TI
                                      .arg(SqlTable(m_items, QStringLiteral("main")),
                                           columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     std::vector<QByteArray> texts(size_t(m_items.FieldCount()));
-    QStringEncoder encoder(QStringEncoder::Utf8);
+    const TImportValidator& validator = session.Validator();
+    const TImportReading reading = validator.Reading(session.Mapping());
+    std::vector<TImportValue> values;
+    QStringList problems;
     for (const TImportRow& row : rows) {
         if (!IsWritten(row, duplicates)) {
             continue;
         }
         ++number;
-        for (int f = 0; f < int(row.Values.size()) && f < m_items.FieldCount(); ++f) {
-            const QVariant& value = f == foto ? QVariant(number) : row.Values[size_t(f)];
-            if (value.typeId() == QMetaType::QString) {
-                // Encoded into a buffer kept per column, so that a text costs no allocation.
-                QByteArray& buffer = texts[size_t(f)];
-                const QString& text = *static_cast<const QString*>(value.constData());
-                buffer.resize(text.size() * 3);
-                char* end = encoder.appendToBuffer(buffer.data(), text);
-                buffer.truncate(end - buffer.data());
+        validator.Read(session.Records()[row.Record], reading, values, problems);
+        for (int f = 0; f < int(values.size()) && f < m_items.FieldCount(); ++f) {
+            const TImportValue& value = values[size_t(f)];
+            QByteArray& buffer = texts[size_t(f)];
+            if (f == foto) {
+                addItem.Bind(f + 1, QVariant(number));
+            } else if (value.Kind == TImportValue::ivText) {
+                // The file's own bytes where they are UTF-8, else written into a buffer kept per column.
+                addItem.BindUtf8(f + 1, TImportText::ValueUtf8(value.Bytes, value.Encoding, buffer));
+            } else if (value.Kind == TImportValue::ivDate && IsoDate(value.Date, buffer)) {
                 addItem.BindUtf8(f + 1, buffer);
-            } else if (value.typeId() == QMetaType::QDate &&
-                       IsoDate(*static_cast<const QDate*>(value.constData()), texts[size_t(f)])) {
-                addItem.BindUtf8(f + 1, texts[size_t(f)]);
             } else {
-                addItem.Bind(f + 1, value);
+                addItem.Bind(f + 1, value.ToVariant());
             }
         }
         addItem.Execute();

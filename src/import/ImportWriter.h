@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+class TImportSession;
 class TTable;
 class TSqliteDatabase;
 
@@ -24,17 +25,19 @@ public:
 
     TImportWriter(TTable& items, TTable& counter);
 
-    // Valid rows, and duplicates when `duplicates` is set; refused rows never. Raises EImportCancelled
-    // when the progress callback cancels, and the store's errors as they come; then nothing is written.
-    TImportResult Write(const std::vector<TImportRow>& rows, bool duplicates, const TProgress& progress = {});
+    // The session's checked rows, read again by its mapping: valid rows, and duplicates when
+    // `duplicates` is set; refused rows never. Raises EImportCancelled when the progress callback
+    // cancels, and the store's errors as they come; then nothing is written.
+    TImportResult Write(const TImportSession& session, const std::vector<TImportRow>& rows, bool duplicates,
+                        const TProgress& progress = {});
 
     static bool IsWritten(const TImportRow& row, bool duplicates) {
         return row.Status == irValid || (duplicates && row.Status == irDuplicate);
     }
 
 private:
-    TImportResult WriteInto(TSqliteDatabase& db, const std::vector<TImportRow>& rows, bool duplicates,
-                            const TProgress& progress);
+    TImportResult WriteInto(TSqliteDatabase& db, const TImportSession& session,
+                            const std::vector<TImportRow>& rows, bool duplicates, const TProgress& progress);
 
     TTable& m_items;
     TTable& m_counter;

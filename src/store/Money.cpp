@@ -4,8 +4,8 @@
 
 #include <limits>
 
-std::optional<TMoney> TMoney::Parse(const QString& text, const TFormatSettings& settings) {
-    const QString trimmed = text.trimmed();
+std::optional<TMoney> TMoney::Parse(QStringView text, const TFormatSettings& settings) {
+    const QStringView trimmed = text.trimmed();
     int pos = 0;
     bool negative = false;
     if (pos < trimmed.size() && (trimmed[pos] == QLatin1Char('-') || trimmed[pos] == QLatin1Char('+'))) {

@@ -19,7 +19,7 @@ public:
 
     // Reads "1234", "-1.234,5" or "1234,56" with the given separators; no value for anything else,
     // including more than two decimals.
-    static std::optional<TMoney> Parse(const QString& text, const TFormatSettings& settings);
+    static std::optional<TMoney> Parse(QStringView text, const TFormatSettings& settings);
     // Two decimals, no grouping: "1234,50".
     QString ToString(const TFormatSettings& settings) const;
     // Shortest form without trailing zeros: "1234,5", "12".

@@ -62,7 +62,7 @@ TImportSession TImportFixture::Session(const QString& path, const QHash<QString,
 
 TImportResult TImportFixture::Write(const TImportSession& session, const TImportWriter::TProgress& progress) {
     TImportWriter writer(m_items, m_counter);
-    return writer.Write(session.Rows(), session.Mapping().ImportDuplicates, progress);
+    return writer.Write(session, session.Rows(), session.Mapping().ImportDuplicates, progress);
 }
 
 QStringList TImportFixture::StoredItems() const {

@@ -19,6 +19,8 @@ private slots:
     void RoundTripThroughTheExport();
     void ProposesTheMappingFromHeadings();
     void InvalidRowsAreRefusedAndTheOthersImported();
+    void TextsAreStoredAsTheFileWritesThem_data();
+    void TextsAreStoredAsTheFileWritesThem();
     void DuplicatesAreSkippedUnlessAsked();
     void FixedCategoryAndConventionsChosenByTheUser();
     void CancelWritesNothing();
@@ -115,8 +117,8 @@ void TImportTest::ProposesTheMappingFromHeadings() {
     const std::vector<TImportRow> rows = session.Rows();
     QCOMPARE(rows.size(), size_t(1));
     QCOMPARE(rows[0].Problems, QStringList());
-    QCOMPARE(rows[0].Values[6].toLongLong(), qint64(123450));
-    QCOMPARE(rows[0].Values[5].toDate(), QDate(2024, 12, 31));
+    QCOMPARE(session.Values(rows[0])[6].toLongLong(), qint64(123450));
+    QCOMPARE(session.Values(rows[0])[5].toDate(), QDate(2024, 12, 31));
 
     // Without headings the first line is an item and no column is mapped.
     const QString plain = fixture.WriteFile(QStringLiteral("plain.csv"), "Stol;Møbler\nBord;Møbler\n");
@@ -171,6 +173,51 @@ void TImportTest::InvalidRowsAreRefusedAndTheOthersImported() {
                           "Ur|<null>|<null>|<null>|<null>|<null>|200|<null>|2|Antikviteter"}));
 }
 
+// Values go from the file's bytes to the table's UTF-8 as text would: lengths counted as the field
+// counts them, Windows-1252 past ASCII turned into UTF-8, and a file read as UTF-8 against what it
+// holds stored with replacement characters, never as bytes that are no UTF-8.
+void TImportTest::TextsAreStoredAsTheFileWritesThem_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding"); // -1: as detected
+    QTest::addColumn<QString>("problems");
+    QTest::addColumn<QString>("stored"); // the description's bytes in hexadecimal
+
+    const QByteArray face = QStringView(QChar::fromUcs4(0x1F600)).toUtf8();
+    QTest::newRow("30 characters past U+FFFF fill a field of 60")
+        << QByteArray("Beskrivelse\n" + face.repeated(30) + "\n") << -1 << QString()
+        << QString(face.repeated(30).toHex());
+    QTest::newRow("31 of them do not")
+        << QByteArray("Beskrivelse\n" + face.repeated(31) + "\n") << -1
+        << QStringLiteral("Beskrivelse har 62 tegn, men feltet rummer kun 60") << QString();
+    QTest::newRow("Windows-1252 past ASCII")
+        << QByteArray("Beskrivelse\n\xC6\x62le til \x80 5\n") << -1 << QString()
+        << QString(QStringLiteral("Æble til € 5").toUtf8().toHex());
+    QTest::newRow("Windows-1252 read as UTF-8")
+        << QByteArray("Beskrivelse\nBl\xE5 stol\n") << int(ieUtf8) << QString()
+        << QString(QStringLiteral("Bl\uFFFD stol").toUtf8().toHex());
+}
+
+void TImportTest::TextsAreStoredAsTheFileWritesThem() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QString, problems);
+    QFETCH(QString, stored);
+    TImportFixture fixture;
+    TImportSession session = fixture.Session(fixture.WriteFile(QStringLiteral("texts.txt"), bytes));
+    if (encoding >= 0) {
+        session.SetEncoding(TImportEncoding(encoding));
+    }
+    session.SetFixedCategory(QStringLiteral("Møbler"));
+    const std::vector<TImportRow> rows = session.Rows();
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows[0].Problems.join(QStringLiteral("; ")), problems);
+    QCOMPARE(fixture.Write(session).Imported, stored.isEmpty() ? 0 : 1);
+    TSqliteDatabase db;
+    db.Open(fixture.Items().FilePath());
+    TSqliteStatement query(db, QStringLiteral("SELECT hex(Beskrivelse) FROM Habitra"));
+    QCOMPARE(query.Step() ? query.Text(0).toLower() : QString(), stored);
+}
+
 void TImportTest::DuplicatesAreSkippedUnlessAsked() {
     TImportFixture fixture;
     Insert(fixture.Items(), {"Stol", "", "", "SN1", "", "", "", "1", "Møbler"});
@@ -213,9 +260,10 @@ void TImportTest::FixedCategoryAndConventionsChosenByTheUser() {
     session.SetConventions(conventions);
     const TImportRow row = session.Rows().at(0);
     QCOMPARE(row.Problems, QStringList());
-    QCOMPARE(row.Values[9].toString(), QStringLiteral("Bøger"));
-    QCOMPARE(row.Values[6].toLongLong(), qint64(150));
-    QCOMPARE(row.Values[5].toDate(), QDate(2024, 5, 4));
+    const std::vector<QVariant> values = session.Values(row);
+    QCOMPARE(values[9].toString(), QStringLiteral("Bøger"));
+    QCOMPARE(values[6].toLongLong(), qint64(150));
+    QCOMPARE(values[5].toDate(), QDate(2024, 5, 4));
 }
 
 void TImportTest::CancelWritesNothing() {

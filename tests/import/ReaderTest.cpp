@@ -21,13 +21,13 @@ private slots:
 
 namespace {
 // "line:cell|cell" per record.
-QStringList Describe(const std::vector<TImportRecord>& records) {
+QStringList Describe(const TImportRecords& records) {
     QStringList lines;
-    for (const TImportRecord& record : records) {
+    for (size_t r = 0; r < records.Size(); ++r) {
         lines << QStringLiteral("%1:%2%3")
-                     .arg(record.Line)
-                     .arg(record.Cells.join(QLatin1Char('|')),
-                          record.Unclosed ? QStringLiteral(" (unclosed)") : QString());
+                     .arg(records[r].Line())
+                     .arg(records[r].Cells().join(QLatin1Char('|')),
+                          records[r].Unclosed() ? QStringLiteral(" (unclosed)") : QString());
     }
     return lines;
 }
@@ -90,9 +90,10 @@ void TReaderTest::AwkwardFiles() {
     // The session splits the bytes themselves and decodes value by value: the same records.
     const QByteArray readable = text.Readable(text.Detected());
     QCOMPARE(QString(QLatin1Char(TDelimitedReader::DetectSeparator(readable))), separator);
-    QCOMPARE(Describe(TDelimitedReader::Read(readable, text.Detected() == ieWindows1252,
-                                             separator.at(0).toLatin1())),
-             records);
+    QCOMPARE(
+        Describe(TDelimitedReader::Read(readable, text.Detected() == ieWindows1252 ? vbWindows1252 : vbUtf8,
+                                        separator.at(0).toLatin1())),
+        records);
 }
 
 void TReaderTest::RefusedFiles_data() {
