@@ -5,7 +5,8 @@
 
 struct evp_md_ctx_st;
 
-// SHA-256 of a stream of bytes, through libcrypto (which uses the processor's SHA instructions).
+// SHA-256 of a stream of bytes, through libcrypto (which uses the processor's SHA instructions), opened
+// when the first digest is made; raises EBackupError when it cannot be.
 class TSha256 {
 public:
     TSha256();
