@@ -123,6 +123,9 @@ int main(int argc, char** argv) {
     find.SetDataSource(&source);
     std::vector<double> searchTimes;
     std::vector<double> shellTimes;
+    // As the overview does once its window has painted.
+    find.SetSearchField(QStringLiteral("Beskrivelse"));
+    const double ahead = TimeMs([&] { find.Prepare(); });
     for (int run = 0; run < Runs; ++run) {
         if (!SearchMisses(find, table, ItemCount, searchTimes)) {
             return 1;
@@ -140,7 +143,9 @@ int main(int argc, char** argv) {
         }));
     }
     Print("overview_search_miss_100k", Median(searchTimes), Median(shellTimes));
-    std::printf("# the first keystroke, which reads the column: %.1f ms\n", searchTimes.front());
+    std::printf("# the first keystroke: %.1f ms, after reading the column ahead when the window has painted: "
+                "%.1f ms\n",
+                searchTimes.front(), ahead);
     const QString hits = qEnvironmentVariable("HABITRA_BENCH_HITS");
     if (!hits.isEmpty()) {
         WriteHits(find, table, hits);
@@ -190,12 +195,15 @@ int main(int argc, char** argv) {
     source.SetDataSet(&large);
     QApplication::processEvents();
     std::vector<double> largeTimes;
+    const double largeAhead = TimeMs([&] { find.Prepare(); });
     for (int run = 0; run < Runs; ++run) {
         if (!SearchMisses(find, large, LargeCount, largeTimes)) {
             return 1;
         }
     }
     Print("overview_search_miss_1m", Median(largeTimes), Median(searchTimes));
-    std::printf("# the first keystroke, which reads the column: %.1f ms\n", largeTimes.front());
+    std::printf("# the first keystroke: %.1f ms, after reading the column ahead when the window has painted: "
+                "%.1f ms\n",
+                largeTimes.front(), largeAhead);
     return 0;
 }

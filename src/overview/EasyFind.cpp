@@ -192,6 +192,31 @@ bool TEasyFind::Matches(const QString& key, const QString& text) const {
     return TMatcher(*this, key.left(MaxText))(text);
 }
 
+TField* TEasyFind::SearchedField(const TTable& table) const {
+    const QString wanted = m_searchField.toUpper();
+    for (int i = 0; i < table.FieldCount(); ++i) {
+        if (table.Fields(i)->DisplayLabel().toUpper() == wanted) {
+            return table.Fields(i);
+        }
+    }
+    return table.Fields(0);
+}
+
+bool TEasyFind::KeepsTexts(const TTable& table, const TField& field) const {
+    return (field.DataType() == ftString || field.IsBlob()) && !m_allowWildcards && table.State() == dsBrowse;
+}
+
+void TEasyFind::Prepare() {
+    const TTable* table = m_dataSource ? m_dataSource->DataSet() : nullptr;
+    if (!table || !table->Active() || table->FieldCount() == 0) {
+        return;
+    }
+    const TField& field = *SearchedField(*table);
+    if (KeepsTexts(*table, field)) {
+        m_texts.Load(*table, field, !m_caseSensitive, [] { return false; });
+    }
+}
+
 void TEasyFind::Find() {
     m_stop = false;
     const QString key = m_searchKey.left(MaxText);
@@ -202,16 +227,9 @@ void TEasyFind::Find() {
     if (table->FieldCount() == 0) {
         throw EDBSearchPatternNotFound(QStringLiteral("Search Field not in Dataset"));
     }
-    TField* field = table->Fields(0);
-    const QString wanted = m_searchField.toUpper();
-    for (int i = 0; i < table->FieldCount(); ++i) {
-        if (table->Fields(i)->DisplayLabel().toUpper() == wanted) {
-            field = table->Fields(i);
-            break;
-        }
-    }
+    TField* field = SearchedField(*table);
     m_lastKey = key.toUpper();
-    m_lastField = wanted;
+    m_lastField = m_searchField.toUpper();
 
     const TBookmark bookmark = table->GetBookmark();
     // Browsing a record, the search looks without moving: a miss leaves the table and its controls
@@ -276,8 +294,7 @@ int TEasyFind::Scan(const TTable& table, const TField& searched, const QString& 
     };
     // The record the table stands on is looked at even when the set is at its end.
     int hit = -1;
-    if ((searched.DataType() == ftString || searched.IsBlob()) && !m_allowWildcards &&
-        table.State() == dsBrowse) {
+    if (KeepsTexts(table, searched)) {
         // The kept texts are the cut texts in upper case, which is what every way of matching above
         // compares (the byte and Latin-1 shortcuts give what comparing upper case gives).
         if (m_texts.Load(table, searched, !m_caseSensitive, next)) {

@@ -54,6 +54,9 @@ public:
     void Find();
     // Raises EDBSearchError when no Find of the same text and field came first.
     void FindNext();
+    // Reads the searched field's texts ahead where a search keeps them, so that the first keystroke
+    // does not pay for reading the column; a search of an unchanged set then finds them read.
+    void Prepare();
     // Ends a running search after the record it is on.
     void Stop() { m_stop = true; }
     // Whether the last search ended on a hit.
@@ -66,6 +69,10 @@ public:
     static QString SearchText(const TField& field, const QVariant& value);
 
 private:
+    // The field the search goes through: the one named by SearchField, else the first.
+    TField* SearchedField(const TTable& table) const;
+    // Whether a search of the field looks through the kept texts rather than the column.
+    bool KeepsTexts(const TTable& table, const TField& field) const;
     // Moves to where a search starts, the first record or the one after the current; true at the end
     // of the set.
     bool MoveToStart(TTable& table);

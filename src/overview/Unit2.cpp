@@ -25,6 +25,7 @@
 #include <QItemSelectionModel>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -32,6 +33,8 @@ using ErrorDisplay::Guarded;
 
 const QString AllCategories = QStringLiteral("Alle kategorier");
 const QString ColumnWidthsName = QStringLiteral("Overview.ColumnWidths");
+// Long enough for the window to paint before the searched column is read.
+constexpr int SearchAheadDelayMs = 100;
 } // namespace
 
 TForm2::TForm2(TRegister& reg, TCustomLanguageSource* languageSource, QWidget* parent)
@@ -82,6 +85,15 @@ void TForm2::CreateComponents(TCustomLanguageSource* languageSource) {
     EasyFind1->SetSingleCharPattern(QLatin1Char('_'));
     EasyFind1->SetCaseSensitive(false);
     EasyFind1->SetAllowWildcards(false);
+    m_searchAhead = new QTimer(this);
+    m_searchAhead->setSingleShot(true);
+    m_searchAhead->setInterval(SearchAheadDelayMs);
+    connect(m_searchAhead, &QTimer::timeout, this, [this] {
+        Guarded([this] {
+            ChooseSearchField();
+            EasyFind1->Prepare();
+        });
+    });
 
     FormLocalizer1 = new TFormLocalizer(this);
     FormLocalizer1->setObjectName(QStringLiteral("FormLocalizer1"));
@@ -183,6 +195,11 @@ void TForm2::FormShow() {
         move(frame.topLeft());
     }
     RestoreColumns();
+    PrepareSearchSoon();
+}
+
+void TForm2::PrepareSearchSoon() {
+    m_searchAhead->start();
 }
 
 void TForm2::RestoreColumns() {
@@ -210,6 +227,7 @@ TProgramSettings* TForm2::Settings() const {
 // Shows every item whenever the window comes to the front.
 void TForm2::FormActivate() {
     m_habitraTable.SetFilterOff();
+    PrepareSearchSoon();
 }
 
 // Keeps the window's size and column widths for the next time.
@@ -227,11 +245,13 @@ void TForm2::FormClose() {
 // Sorts the items by category.
 void TForm2::RadioButton1Click() {
     m_habitraTable.SetIndexName(Schema::IndexKategori);
+    PrepareSearchSoon();
 }
 
 // Sorts the items by description.
 void TForm2::RadioButton2Click() {
     m_habitraTable.SetIndexName(Schema::IndexBeskrivelse);
+    PrepareSearchSoon();
 }
 
 // Narrows the list to the chosen category, or shows every item.
@@ -240,20 +260,25 @@ void TForm2::ComboBox1Change() {
     // The first entry lists everything in every language, not only when it reads "Alle kategorier".
     if (text == AllCategories || ui->ComboBox1->ChosenIndex() == 0) {
         m_habitraTable.SetFilterOff();
-        return;
+    } else {
+        m_habitraTable.SetFilterOn(ItemField::Kategori, text);
     }
-    m_habitraTable.SetFilterOn(ItemField::Kategori, text);
+    PrepareSearchSoon();
 }
 
 // Finds the first item that matches what the user types, in the sort column.
 void TForm2::Edit1Change() {
+    ChooseSearchField();
+    EasyFind1->SetSearchKey(ui->Edit1->text());
+    EasyFind1->Find();
+}
+
+void TForm2::ChooseSearchField() {
     if (ui->RadioButton2->isChecked()) {
         EasyFind1->SetSearchField(ItemField::Beskrivelse);
     } else if (ui->RadioButton1->isChecked()) {
         EasyFind1->SetSearchField(ItemField::Kategori);
     }
-    EasyFind1->SetSearchKey(ui->Edit1->text());
-    EasyFind1->Find();
 }
 
 // Finds the next matching item.

@@ -12,6 +12,7 @@ namespace Ui {
 class TForm2;
 }
 class QEventLoop;
+class QTimer;
 class TCustomLanguageSource;
 class TColumnSizer;
 class TEasyFind;
@@ -87,6 +88,11 @@ private:
     void CreateResizer();
     void RestoreColumns();
     void SaveColumns();
+    // The search goes through the sort column.
+    void ChooseSearchField();
+    // Reads the searched texts of the list as it now stands once the window has painted, so that the
+    // first keystroke of a search finds them read.
+    void PrepareSearchSoon();
     // Where the grid's column widths that the user chose are kept between runs; none while the
     // program's settings are not open.
     TProgramSettings* Settings() const;
@@ -97,4 +103,5 @@ private:
     TTable& m_configTable;
     QEventLoop* m_modalLoop = nullptr;
     TColumnSizer* m_columns = nullptr;
+    QTimer* m_searchAhead = nullptr;
 };

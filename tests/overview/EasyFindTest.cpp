@@ -233,6 +233,30 @@ private slots:
 
     // A search keeps the column's texts between keystrokes; whatever changes the set or a record in
     // it must be seen by the next keystroke.
+    // Reading ahead neither moves the table nor touches an edit under way, and a search after a change
+    // sees the change as after its own reading.
+    void readingAheadLeavesTheTableAsItIs() {
+        TOverviewFixture fixture;
+        TTable& table = fixture.HabitraTable;
+        TEasyFind find;
+        find.SetDataSource(&fixture.HabitraSource);
+        find.SetSearchField("Beskrivelse");
+        QVERIFY(fixture.GoToFoto(3));
+        find.Prepare();
+        QCOMPARE(fixture.CurrentFoto(), qint64(3));
+        table.Edit();
+        table.FieldByName("Beskrivelse")->SetAsString("Ny pude");
+        find.Prepare();
+        QCOMPARE(table.State(), dsEdit);
+        QCOMPARE(table.FieldByName("Beskrivelse")->AsString(), QString("Ny pude"));
+        table.Post();
+        QVERIFY(fixture.GoToFoto(1));
+        find.SetSearchKey("pude");
+        find.Find();
+        QVERIFY(find.Found());
+        QCOMPARE(fixture.CurrentFoto(), qint64(3));
+    }
+
     void keptTextsFollowChanges_data() {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("key");
