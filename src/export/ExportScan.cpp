@@ -101,37 +101,39 @@ std::unique_ptr<TExportScan> TExportScan::For(TTable& table, const TExportColumn
     }
     scan->m_count = table.RecordCount();
     scan->m_query = std::make_unique<TSqliteStatement>(scan->m_db, select + order);
+    scan->m_feed = std::make_unique<TExportFeed>(*scan->m_query, int(scan->m_fields.size()));
     return scan;
 }
 
 bool TExportScan::Next(TExportRow& row) {
-    if (!m_query->Step()) {
+    const TStoredCell* cells = m_feed->Next();
+    if (!cells) {
         return false;
     }
     const TFormatSettings& settings = m_table.FormatSettings();
     for (int c = 0; c < int(m_fields.size()); ++c) {
         const TField* field = m_fields[size_t(c)];
-        const TSqliteStatement::TColumnType stored = m_query->Type(c);
+        const TStoredCell& stored = cells[c];
         TExportCol& cell = row.Items(c);
         cell.Changed = false;
         // The common kinds as the table writes them, read without a value in between.
-        if (stored == TSqliteStatement::ctNull) {
+        if (stored.Type == TSqliteStatement::ctNull) {
             cell.Text.truncate(0);
             cell.Null = true;
             continue;
         }
-        if (stored == TSqliteStatement::ctInteger &&
+        if (stored.Type == TSqliteStatement::ctInteger &&
             (field->DataType() == ftInteger || field->DataType() == ftBCD)) {
-            const qint64 number = m_query->Int64(c);
+            const qint64 number = stored.Integer;
             cell.Text = field->DataType() == ftInteger ? QString::number(number)
                                                        : TMoney::FromCents(number).ToGeneralString(settings);
             cell.Null = false;
             continue;
         }
-        if (field->DataType() == ftString && stored == TSqliteStatement::ctText) {
+        if (field->DataType() == ftString && stored.Type == TSqliteStatement::ctText) {
             // Text as the field holds it, without a value in between.
             TExportCol& col = row.Items(c);
-            const QByteArrayView bytes = m_query->Utf8(c);
+            const QByteArrayView bytes = stored.Text;
             if (!DecodeShort(bytes, col.Text)) {
                 col.Text = QString::fromUtf8(bytes);
             }
@@ -142,7 +144,7 @@ bool TExportScan::Next(TExportRow& row) {
             col.Changed = false;
             continue;
         }
-        const QVariant value = TStoredCell::Read(*m_query, c).Value(field->DataType());
+        const QVariant value = stored.Value(field->DataType());
         TExportCol& col = row.Items(c);
         col.Null = value.isNull();
         // As the field's AsString reads the value.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExportFeed.h"
+
 #include "store/Sqlite.h"
 
 #include <memory>
@@ -12,7 +14,8 @@ class TTable;
 
 // Reads the records of a table's whole set for an export straight from its file, in the set's order,
 // over a connection of its own: one query for all rows instead of a walk of the cursor, which stays
-// where it is. Each cell gets the text the field's AsString gives for the stored value.
+// where it is. The query is stepped a few blocks ahead on a worker thread. Each cell gets the text the
+// field's AsString gives for the stored value.
 class TExportScan {
 public:
     // A scan of the table's set, or none when the set is not the whole file in a known order (a
@@ -33,5 +36,6 @@ private:
     TSqliteDatabase m_db;
     std::vector<TField*> m_fields;
     std::unique_ptr<TSqliteStatement> m_query;
+    std::unique_ptr<TExportFeed> m_feed; // steps m_query; destroyed first
     int m_count = 0;
 };

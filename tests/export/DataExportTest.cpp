@@ -219,7 +219,8 @@ private slots:
     // Dates recur across items; each line still gets its own, in every run.
     // The whole set is read straight from the file, a filtered one by walking the cursor: both write
     // the same bytes, in the order of the index in force, for texts the fast reading does not cover
-    // too (long UTF-8 sequences, bytes that are no UTF-8, a number where text belongs).
+    // too (long UTF-8 sequences, bytes that are no UTF-8, a number where text belongs), over a set that
+    // the reading hands on in several blocks.
     void ReadingTheFileWritesWhatTheWalkWrites_data() {
         QTest::addColumn<QString>("index");
         QTest::newRow("record order") << QString();
@@ -230,8 +231,9 @@ private slots:
         QFETCH(QString, index);
         TItemTable items;
         const QString category = QString::fromUtf8("Møbler");
-        items.AddMany(40, [&](int i) {
-            return TItem{QString::fromUtf8(i % 3 == 0 ? "  Ærø \"%1\"\t" : "Kaffe € — %1").arg(39 - i),
+        constexpr int count = 1300;
+        items.AddMany(count, [&](int i) {
+            return TItem{QString::fromUtf8(i % 3 == 0 ? "  Ærø \"%1\"\t" : "Kaffe € — %1").arg(count - 1 - i),
                          i % 2 ? QString() : QStringLiteral("Fabrikat %1").arg(i % 5),
                          QStringLiteral("M"),
                          i % 4 ? QStringLiteral("\r\nX%1 ").arg(i) : QString(),
@@ -258,7 +260,7 @@ private slots:
         table.SetFilter(QStringLiteral("Kategori = '%1'").arg(category));
         table.SetFiltered(true);
         const QByteArray walked = ExportToBytes(*exporter);
-        QCOMPARE(Lines(whole).size(), 41);
+        QCOMPARE(Lines(whole).size(), count + 1);
         QCOMPARE(whole, walked);
     }
 
