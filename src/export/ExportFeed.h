@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/StoredCell.h"
+#include "store/ReadBlock.h"
 
 #include <condition_variable>
 #include <deque>
@@ -29,14 +29,12 @@ public:
 
 private:
     struct TBlock {
-        std::vector<TStoredCell> Cells;
-        std::vector<char> Text;
+        TReadBlock Rows;
         bool Last = false;
         std::exception_ptr Error;
     };
 
     void Work();
-    void Fill(TBlock& block);
 
     TSqliteStatement& m_query;
     const int m_columns;
