@@ -134,12 +134,14 @@ void TImportValidator::ReadValue(TImportValue& value, const TFieldDef& def, QByt
                                  TValueBytes kind, const TImportMapping& mapping,
                                  QStringList& problems) const {
     if (def.DataType == ftString || def.DataType == ftMemo) {
-        const qsizetype length = TImportText::ValueLength(bytes, kind);
-        if (def.DataType == ftString && def.Size > 0 && length > def.Size) {
-            problems << LocalText("Import.TooLong", "%1 har %2 tegn, men feltet rummer kun %3")
-                            .arg(Caption(def))
-                            .arg(length)
-                            .arg(def.Size);
+        // No text has more characters than bytes, so only a longer value is counted.
+        if (def.DataType == ftString && def.Size > 0 && bytes.size() > def.Size) {
+            if (const qsizetype length = TImportText::ValueLength(bytes, kind); length > def.Size) {
+                problems << LocalText("Import.TooLong", "%1 har %2 tegn, men feltet rummer kun %3")
+                                .arg(Caption(def))
+                                .arg(length)
+                                .arg(def.Size);
+            }
         }
         if (!bytes.isEmpty()) {
             value = {TImportValue::ivText, bytes, kind};
