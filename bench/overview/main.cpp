@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     find.SetDataSource(&source);
     std::vector<double> searchTimes;
     std::vector<double> shellTimes;
-    // As the overview does once its window has painted.
+    // As the overview does when the search field gets the focus.
     find.SetSearchField(QStringLiteral("Beskrivelse"));
     const double ahead = TimeMs([&] { find.Prepare(); });
     for (int run = 0; run < Runs; ++run) {
@@ -143,9 +143,10 @@ int main(int argc, char** argv) {
         }));
     }
     Print("overview_search_miss_100k", Median(searchTimes), Median(shellTimes));
-    std::printf("# the first keystroke: %.1f ms, after reading the column ahead when the window has painted: "
-                "%.1f ms\n",
-                searchTimes.front(), ahead);
+    std::printf(
+        "# the first keystroke: %.1f ms, after reading the column ahead when the search field got the focus: "
+        "%.1f ms\n",
+        searchTimes.front(), ahead);
     const QString hits = qEnvironmentVariable("HABITRA_BENCH_HITS");
     if (!hits.isEmpty()) {
         WriteHits(find, table, hits);
@@ -202,8 +203,9 @@ int main(int argc, char** argv) {
         }
     }
     Print("overview_search_miss_1m", Median(largeTimes), Median(searchTimes));
-    std::printf("# the first keystroke: %.1f ms, after reading the column ahead when the window has painted: "
-                "%.1f ms\n",
-                largeTimes.front(), largeAhead);
+    std::printf(
+        "# the first keystroke: %.1f ms, after reading the column ahead when the search field got the focus: "
+        "%.1f ms\n",
+        largeTimes.front(), largeAhead);
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "toolkit/ErrorDisplay.h"
 #include "toolkit/HintName.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QHeaderView>
@@ -89,10 +90,13 @@ void TForm2::CreateComponents(TCustomLanguageSource* languageSource) {
     m_searchAhead->setSingleShot(true);
     m_searchAhead->setInterval(SearchAheadDelayMs);
     connect(m_searchAhead, &QTimer::timeout, this, [this] {
-        Guarded([this] {
-            ChooseSearchField();
-            EasyFind1->Prepare();
-        });
+        // Only for a search about to be typed: at a million items reading the column takes a while.
+        if (ui->Edit1->hasFocus()) {
+            Guarded([this] {
+                ChooseSearchField();
+                EasyFind1->Prepare();
+            });
+        }
     });
 
     FormLocalizer1 = new TFormLocalizer(this);
@@ -116,6 +120,11 @@ void TForm2::ConnectControls() {
     connect(ui->ComboBox1, &TCategoryComboBox::Chosen, this,
             [this] { Guarded([this] { ComboBox1Change(); }); });
     connect(ui->Edit1, &QLineEdit::textChanged, this, [this] { Guarded([this] { Edit1Change(); }); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == ui->Edit1) {
+            PrepareSearchSoon();
+        }
+    });
     connect(ui->SpeedButton3, &QToolButton::clicked, this,
             [this] { Guarded([this] { SpeedButton3Click(); }); });
     connect(ui->SpeedButton1, &QToolButton::clicked, this,

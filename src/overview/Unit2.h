@@ -90,8 +90,8 @@ private:
     void SaveColumns();
     // The search goes through the sort column.
     void ChooseSearchField();
-    // Reads the searched texts of the list as it now stands once the window has painted, so that the
-    // first keystroke of a search finds them read.
+    // Reads the searched texts of the list as it now stands, shortly after, when the search field has
+    // the focus: the first keystroke of a search then finds them read.
     void PrepareSearchSoon();
     // Where the grid's column widths that the user chose are kept between runs; none while the
     // program's settings are not open.
