@@ -50,7 +50,10 @@ TForm2::TForm2(TRegister& reg, TCustomLanguageSource* languageSource, QWidget* p
     CreateResizer();
 }
 
-TForm2::~TForm2() = default;
+TForm2::~TForm2() {
+    // The children are deleted after ui is gone, and moving the focus away from them would reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+}
 
 void TForm2::DecorateControls() {
     ui->DBGrid1->SetDataSource(&m_register.HabitraSource());
