@@ -134,6 +134,13 @@ int main(int argc, char** argv) {
     std::printf("report_100k_pdf: %lld %lld %.2f\n", static_cast<long long>(ours),
                 static_cast<long long>(baseline), baseline > 0 ? double(ours) / double(baseline) : 0.0);
     std::printf("report_100k_peak_mb: %ld\n", PeakRssKb() / 1024);
+
+    // The share of the pages' layout: the same pages laid out one at a time, and not drawn.
+    timer.restart();
+    int pages = 0;
+    TReportLayout(*report, {}).Run([&](TReportPage&&) { ++pages; });
+    std::printf("# of which laying out the %d pages: %lld ms\n", pages,
+                static_cast<long long>(timer.elapsed()));
     std::fflush(stdout);
 
     // The preview's memory is measured in a process of its own, so that the PDF above leaves no trace.

@@ -1,6 +1,7 @@
 #include "Report.h"
 
 #include "ReportError.h"
+#include "ReportGlyphs.h"
 #include "ReportLayout.h"
 #include "ReportPainter.h"
 #include "toolkit/ErrorDisplay.h"
@@ -70,13 +71,14 @@ void TReport::SaveToPdf(const QString& path, const TProgress& progress) {
         writer.setTitle(m_title);
         QPainter painter;
         const double dotsPerMm = TReportPainter::Begin(painter, writer, PageLayout());
+        TReportGlyphs glyphs(painter);
         bool first = true;
         TReportLayout(*this, progress).Run([&](TReportPage&& page) {
             if (!first) {
                 writer.newPage();
             }
             first = false;
-            TReportPainter::PaintPage(painter, page, dotsPerMm);
+            TReportPainter::PaintPage(painter, page, dotsPerMm, glyphs);
         });
         painter.end(); // an empty report is one blank page
     }

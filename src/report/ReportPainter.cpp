@@ -1,6 +1,7 @@
 #include "ReportPainter.h"
 
 #include "ReportError.h"
+#include "ReportGlyphs.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -19,11 +20,12 @@ void TReportPainter::Paint(QPagedPaintDevice& device, const std::vector<TReportP
                            const QPageLayout& layout) {
     QPainter painter;
     const double dotsPerMm = Begin(painter, device, layout);
+    TReportGlyphs glyphs(painter);
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) {
             device.newPage();
         }
-        PaintPage(painter, pages[i], dotsPerMm);
+        PaintPage(painter, pages[i], dotsPerMm, glyphs);
     }
     painter.end();
 }
@@ -43,6 +45,12 @@ double TReportPainter::Begin(QPainter& painter, QPagedPaintDevice& device, const
 }
 
 void TReportPainter::PaintPage(QPainter& painter, const TReportPage& page, double dotsPerMm) {
+    TReportGlyphs glyphs(painter);
+    PaintPage(painter, page, dotsPerMm, glyphs);
+}
+
+void TReportPainter::PaintPage(QPainter& painter, const TReportPage& page, double dotsPerMm,
+                               TReportGlyphs& glyphs) {
     const auto toDevice = [dotsPerMm](const QRectF& mm) {
         return QRectF(mm.left() * dotsPerMm, mm.top() * dotsPerMm, mm.width() * dotsPerMm,
                       mm.height() * dotsPerMm);
@@ -55,9 +63,11 @@ void TReportPainter::PaintPage(QPainter& painter, const TReportPage& page, doubl
         const QRectF box = toDevice(item.Rect);
         switch (item.Kind) {
         case rikFill:
+            glyphs.Flush(); // texts before it lie under it
             painter.fillRect(box, style.Background);
             break;
         case rikPicture:
+            glyphs.Flush();
             painter.save();
             if (item.Overflows) {
                 painter.setClipRect(box);
@@ -67,6 +77,7 @@ void TReportPainter::PaintPage(QPainter& painter, const TReportPage& page, doubl
             break;
         case rikText: {
             if (style.Background.isValid()) {
+                glyphs.Flush();
                 painter.fillRect(box, style.Background);
             }
             if (current != &style) {
@@ -77,6 +88,7 @@ void TReportPainter::PaintPage(QPainter& painter, const TReportPage& page, doubl
                     painter.setFont(style.Font);
                 }
                 if (!current || current->FontColor != style.FontColor) {
+                    glyphs.Flush(); // drawn with the pen it was gathered under
                     painter.setPen(style.FontColor);
                 }
                 current = &style;
@@ -88,6 +100,7 @@ void TReportPainter::PaintPage(QPainter& painter, const TReportPage& page, doubl
                 ascent = found->second;
             }
             if (item.Overflows) {
+                glyphs.Flush();
                 painter.save();
                 painter.setClipRect(box);
             }
@@ -97,20 +110,25 @@ void TReportPainter::PaintPage(QPainter& painter, const TReportPage& page, doubl
             const int flags = int(style.Alignment) | Qt::AlignTop | Qt::TextSingleLine;
             QRectF lineBox(box.left(), box.top(), box.width(), lineHeight);
             for (const QStringView line : QStringView(item.Text).tokenize(QLatin1Char('\n'))) {
-                if (left) {
-                    painter.drawText(QPointF(lineBox.left(), lineBox.top() + ascent), line.toString());
-                } else {
-                    painter.drawText(lineBox, flags, line.toString());
+                if (!glyphs.Add(style.Font, lineBox, ascent, style.Alignment, line)) {
+                    glyphs.Flush();
+                    if (left) {
+                        painter.drawText(QPointF(lineBox.left(), lineBox.top() + ascent), line.toString());
+                    } else {
+                        painter.drawText(lineBox, flags, line.toString());
+                    }
                 }
                 lineBox.translate(0, lineHeight);
             }
             if (item.Overflows) {
+                glyphs.Flush();
                 painter.restore(); // back to the same font and pen
             }
             break;
         }
         }
     }
+    glyphs.Flush();
 }
 
 QImage TReportPainter::Render(const TReportPage& page, double dpi) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class TReportGlyphs;
 class QPainter;
 
 // Draws laid-out pages on any paint device, scaling millimetres to the device's resolution.
@@ -21,6 +22,9 @@ public:
     // Sets the device up for the layout and begins painting on it; returns the device's dots per mm.
     static double Begin(QPainter& painter, QPagedPaintDevice& device, const QPageLayout& layout);
     static void PaintPage(QPainter& painter, const TReportPage& page, double dotsPerMm);
+    // The same, with the device's glyphs kept from page to page of one document.
+    static void PaintPage(QPainter& painter, const TReportPage& page, double dotsPerMm,
+                          TReportGlyphs& glyphs);
     // The page as a picture at the given resolution.
     static QImage Render(const TReportPage& page, double dpi);
 };

@@ -116,3 +116,14 @@ QString PdfText(const QString& path, bool* ran) {
            process.exitCode() == 0;
     return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+QImage PdfPicture(const QString& path, int dpi) {
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                               QStringLiteral("-r"), QString::number(dpi), path});
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return {};
+    }
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+}

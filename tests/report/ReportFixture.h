@@ -6,6 +6,7 @@
 #include "toolkit/Platform.h"
 
 #include <QDate>
+#include <QImage>
 #include <memory>
 
 // A program folder with an open item table, and the inventory list's layout built on it.
@@ -53,3 +54,5 @@ private:
 
 // The text poppler reads from a PDF file; empty when pdftotext could not be run.
 QString PdfText(const QString& path, bool* ran);
+// The PDF file's first page as poppler renders it; null when pdftoppm could not be run.
+QImage PdfPicture(const QString& path, int dpi);

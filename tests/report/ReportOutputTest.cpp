@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +70,131 @@ private slots:
             QVERIFY2(expected != QImage(expected.size(), expected.format()), "the text drew nothing");
             QVERIFY2(together.copy(band) == expected, qPrintable(QStringLiteral("text %1 differs").arg(i)));
         }
+    }
+
+    // A PDF's plain lines are drawn as glyph runs without the shaper, gathered over the page until the
+    // pen changes or something is drawn on top: each must read and look as the shaper draws it, and a
+    // line it cannot draw so must still be drawn.
+    void PdfLinesLookAsTheShaperDrawsThem_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("clipped");
+        QTest::addColumn<bool>("covered");
+        const int left = Qt::AlignLeft;
+        const int right = Qt::AlignRight;
+        QTest::newRow("left, kerned pairs")
+            << QStringLiteral("AVATAR Tå To. Wa Ærø") << left << false << false << false;
+        QTest::newRow("right, an amount")
+            << QStringLiteral("12.345.678,90") << right << false << false << false;
+        QTest::newRow("centred, bold")
+            << QStringLiteral("Side 17") << int(Qt::AlignHCenter) << true << false << false;
+        QTest::newRow("right, bold, two lines")
+            << QStringLiteral("Kr 1.234,50\nVærdi") << right << true << false << false;
+        QTest::newRow("cut at the box") << QStringLiteral("Fabrikat LTÅ ff fi fl Genstand nummer 123456789")
+                                        << left << false << true << false;
+        QTest::newRow("half covered by a fill drawn after it")
+            << QStringLiteral("Genstand nummer 42 Ærø") << left << false << false << true;
+        QTest::newRow("a glyph from a fallback font")
+            << QStringLiteral("Vase 漢字 Ming") << left << false << false << false;
+        QTest::newRow("a combining mark")
+            << QStringLiteral("Cafe\u0301 Noir") << right << false << false << false;
+        QTest::newRow("right to left")
+            << QStringLiteral("Lampe \u05e9\u05dc\u05d5\u05dd") << left << false << false << false;
+    }
+
+    void PdfLinesLookAsTheShaperDrawsThem() {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(bool, bold);
+        QFETCH(bool, clipped);
+        QFETCH(bool, covered);
+        ReportFonts::Install();
+        const auto style = [](bool boldFont, Qt::Alignment align, const QColor& colour) {
+            auto made = std::make_shared<TReportStyle>();
+            made->Font = QFont(QStringLiteral("Arial"), 10);
+            made->Font.setBold(boldFont);
+            made->FontColor = colour;
+            made->Alignment = align;
+            made->Background = colour == Qt::black ? QColor() : QColor(Qt::yellow);
+            made->LineHeight = 5;
+            return made;
+        };
+        const auto textItem = [](const QString& lines, const QRectF& rect,
+                                 std::shared_ptr<TReportStyle> look) {
+            TReportItem item;
+            item.Rect = rect;
+            item.Text = lines;
+            item.Style = std::move(look);
+            return item;
+        };
+        const auto rowStyle = style(bold, Qt::Alignment(alignment), Qt::black);
+        TReportPage page;
+        page.Size = QSizeF(100, 40);
+        page.Items.push_back(textItem(text, QRectF(5, 3, clipped ? 40 : 90, 12), rowStyle));
+        page.Items.back().Overflows = clipped;
+        if (covered) {
+            TReportItem fill;
+            fill.Kind = rikFill;
+            fill.Rect = QRectF(30, 3, 65, 4);
+            fill.Style = style(false, Qt::AlignLeft, Qt::blue);
+            page.Items.push_back(fill);
+        }
+        // Another pen and a background between two texts of the same font.
+        page.Items.push_back(textItem(QStringLiteral("Sum 1.234,50"), QRectF(5, 20, 90, 5),
+                                      style(false, Qt::AlignRight, Qt::red)));
+        page.Items.push_back(textItem(QStringLiteral("Kr 99,00"), QRectF(5, 28, 90, 5), rowStyle));
+
+        const QPageLayout layout = TReportPainter::PageLayout(page.Size, QPageLayout::Portrait);
+        QTemporaryDir dir;
+        const QString ours = dir.filePath(QStringLiteral("ours.pdf"));
+        {
+            QPdfWriter writer(ours);
+            TReportPainter::Paint(writer, {page}, layout);
+        }
+        // The same page through the painter's own text drawing, item by item.
+        const QString shaped = dir.filePath(QStringLiteral("shaped.pdf"));
+        {
+            QPdfWriter writer(shaped);
+            QPainter painter;
+            const double dotsPerMm = TReportPainter::Begin(painter, writer, layout);
+            for (const TReportItem& item : page.Items) {
+                const TReportStyle& look = *item.Style;
+                const QRectF box(item.Rect.left() * dotsPerMm, item.Rect.top() * dotsPerMm,
+                                 item.Rect.width() * dotsPerMm, item.Rect.height() * dotsPerMm);
+                if (item.Kind == rikFill || look.Background.isValid()) {
+                    painter.fillRect(box, look.Background);
+                }
+                if (item.Kind == rikFill) {
+                    continue;
+                }
+                painter.save();
+                painter.setFont(look.Font);
+                painter.setPen(look.FontColor);
+                if (item.Overflows) {
+                    painter.setClipRect(box);
+                }
+                const double ascent = QFontMetricsF(look.Font, &writer).ascent();
+                QRectF lineBox(box.left(), box.top(), box.width(), look.LineHeight * dotsPerMm);
+                for (const QString& line : item.Lines()) {
+                    if (look.Alignment == Qt::AlignLeft) {
+                        painter.drawText(QPointF(lineBox.left(), lineBox.top() + ascent), line);
+                    } else {
+                        painter.drawText(lineBox, int(look.Alignment) | Qt::AlignTop | Qt::TextSingleLine,
+                                         line);
+                    }
+                    lineBox.translate(0, look.LineHeight * dotsPerMm);
+                }
+                painter.restore();
+            }
+        }
+        bool ran = false;
+        QCOMPARE(PdfText(ours, &ran), PdfText(shaped, &ran));
+        QVERIFY2(ran, "pdftotext (poppler-utils) could not read the PDF");
+        const QImage drawn = PdfPicture(ours, 300);
+        QVERIFY2(!drawn.isNull(), "pdftoppm (poppler-utils) could not render the PDF");
+        QVERIFY2(drawn != QImage(drawn.size(), drawn.format()), "the text drew nothing");
+        QVERIFY(drawn == PdfPicture(shaped, 300));
     }
 
     void PreviewRendersPagesThatPdftotextReads() {
