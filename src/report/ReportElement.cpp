@@ -64,7 +64,7 @@ std::shared_ptr<TReportStyle> TReportElement::MakeStyle(const TReportBand& band)
     style->LineHeight = m_metrics->lineSpacing() * MmPerDot;
     for (int c = 0; c < 256; ++c) {
         m_latin1Advances[size_t(c)] =
-            QChar::isPrint(char32_t(c)) ? m_metrics->horizontalAdvance(QChar(c)) * MmPerDot : 0;
+            QChar::isPrint(char32_t(c)) ? m_metrics->horizontalAdvance(QChar(c)) * MmPerDot : -1;
     }
     return style;
 }
@@ -76,10 +76,11 @@ double TReportElement::TextWidth(const QString& text) const {
 double TReportElement::EstimatedWidth(const QString& text) const {
     double sum = 0;
     for (const QChar c : text) {
-        if (c.unicode() > 255 || !c.isPrint()) {
+        const double advance = c.unicode() > 255 ? -1 : m_latin1Advances[c.unicode()];
+        if (advance < 0) {
             return -1;
         }
-        sum += m_latin1Advances[c.unicode()];
+        sum += advance;
     }
     return sum;
 }

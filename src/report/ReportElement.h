@@ -91,5 +91,5 @@ private:
     bool m_autoSize = false;
     bool m_wordWrap = false;
     std::optional<QFontMetricsF> m_metrics;
-    std::array<double, 256> m_latin1Advances{}; // mm
+    std::array<double, 256> m_latin1Advances{}; // mm; -1 for a character that is not printed
 };
